@@ -1,0 +1,1 @@
+# Widget tests come with the program.
