@@ -9,9 +9,13 @@
 namespace vorna {
 
 QString HelpWindow::ManualPath() {
-    const QString beside = QCoreApplication::applicationDirPath() + "/manual/index.html";
-    if (QFileInfo::exists(beside))
-        return beside;
+    // The build tree keeps the guide beside the program; an installed program finds it under
+    // the data folder, wherever the prefix is.
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& candidate :
+         {dir + "/manual/index.html", dir + "/" VORNA_DATA_FROM_BIN "/manual/index.html"})
+        if (QFileInfo::exists(candidate))
+            return QFileInfo(candidate).canonicalFilePath();
     return QStringLiteral(VORNA_SOURCE_DIR "/docs/manual/index.html");
 }
 

@@ -5,16 +5,20 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/CLumoApp.h"
 #include "app/CMainFrame.h"
 #include "app/DppSession.h"
 #include "appcore/CommandIds.h"
+#include "appcore/ProgramArguments.h"
 
 // Wall time since the kernel started this process (Linux), for the start-up measurement.
 static double MsSinceProcessStart() {
@@ -35,15 +39,31 @@ static double MsSinceProcessStart() {
 int main(int argc, char* argv[]) {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    // --help and --version answer before Qt starts: they work without a display.
+    const vorna::StartRequest request =
+        vorna::ParseStartArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (request.action != vorna::StartAction::Run) {
+        const std::string text = request.action == vorna::StartAction::ShowHelp
+                                     ? vorna::ProgramHelpText()
+                                     : vorna::ProgramVersionLine();
+        std::fputs(text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(VORNA_VERSION_TEXT));
+    // Ties the window to the installed .desktop file (icon and name on Wayland docks).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vorna.Vorna"));
     // Numbers in files and reports never follow the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     vorna::CLumoApp::Options options;
     options.programDir = QCoreApplication::applicationDirPath();
-    const QStringList args = QCoreApplication::arguments();
-    // The only argument the program takes is a spectrum file name.
-    if (args.size() > 1)
-        options.commandLineFile = args.at(1);
+    // Besides --help and --version the program takes one spectrum file name.
+    std::vector<std::string> args;
+    for (const QString& a : QCoreApplication::arguments().mid(1))
+        args.push_back(a.toStdString());
+    const std::string file = vorna::ParseStartArguments(args).file;
+    if (!file.empty())
+        options.commandLineFile = QString::fromStdString(file);
     vorna::CLumoApp lumo(std::move(options));
     if (!lumo.InitInstance())
         return 1;

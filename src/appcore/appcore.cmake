@@ -13,6 +13,7 @@ add_library(vorna_appcore STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ListTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PreferencesAftermath.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramArguments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecentFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RepeatMeasurement.cpp
@@ -26,4 +27,5 @@ add_library(vorna_appcore STATIC
 )
 find_package(Threads REQUIRED)
 target_link_libraries(vorna_appcore PUBLIC vorna_core vorna_settings vorna_acq vorna_dpp vorna_external Threads::Threads)
+target_compile_definitions(vorna_appcore PRIVATE VORNA_VERSION_TEXT="${PROJECT_VERSION}")
 vorna_warnings(vorna_appcore)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "CliCommon.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     using namespace vorna::cli;
     CLI::App app{"vorna-cli: batch work on spectrum files with VORNA's own analysis code"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("vorna-cli ") + VORNA_VERSION_TEXT);
     Runtime rt;
     registerSpectrumCommands(app, rt);
     registerAnalysisCommands(app, rt);
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
