@@ -90,6 +90,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/fe55.mca ${PROJECT_SOURCE_DIR}/exam
         DESTINATION ${_vorna_share}/examples)
 install(FILES ${_vorna_pkg}/debian/copyright ${_vorna_gen}/changelog.gz
         DESTINATION ${_vorna_docdir})
+install(FILES ${_vorna_pkg}/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME vorna)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
@@ -97,14 +99,14 @@ set(CPACK_PACKAGE_NAME vorna)
 set(CPACK_PACKAGE_VENDOR "The VORNA developers")
 set(CPACK_PACKAGE_CONTACT "${VORNA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "acquisition and analysis of pulse-height spectra")
+# The long description; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "acquisition and analysis of pulse-height spectra
-VORNA acquires spectra from Kestrel-family multichannel analyzers over a
+    "VORNA acquires spectra from Kestrel-family multichannel analyzers over a
 serial line and from DPPs over USB, as used in X-ray fluorescence and gamma
 spectroscopy. It analyses them with regions of interest and a Gaussian fit,
 energy calibration, peak search, smoothing, spectrum arithmetic and element
 line libraries, and stores them in its text spectrum format (.mca, .mcs).
-.
+
 The package also holds vorna-cli, which runs the same analysis on spectrum
 files for batch work, and libpekto, a small C library of spectrum routines.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -112,8 +114,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORNA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# shlibs for libpekto and the ldconfig trigger that comes with it.
+# Qt loads its platform plugin at run time: no library dependency names it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# shlibs for libpekto. CPack also adds ldconfig calls to postinst/postrm; the trigger is what
+# Debian asks for.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_vorna_pkg}/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

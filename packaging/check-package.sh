@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package and proves it as a user would meet it:
-#   1. cpack -G DEB in its own build folder (prefix /usr, Debian's hardening flags);
+#   1. cpack -G DEB in its own build folder (prefix /usr);
 #   2. desktop-file-validate, appstreamcli validate --no-net and lintian on the package's files
 #      (lintian: errors fail, warnings are listed);
 #   3. apt-get install ./vorna_*.deb, then from the installed paths: vorna --version,
@@ -19,20 +19,20 @@ step() { printf '\n== %s\n' "$*"; }
 
 step "build and package ($BUILD_DIR)"
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+# Same compile flags as ./test.sh's build, so ccache serves it; Debian's hardening link flags.
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_INSTALL_PREFIX=/usr -DVORNA_BUILD_TESTS=OFF -DVORNA_BUILD_BENCH=OFF \
-    -DVORNA_BUILD_PEKTO_DLL=OFF \
-    -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DVORNA_BUILD_PEKTO_DLL=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     -DCMAKE_SHARED_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# Only what the package holds (the window gallery and vorna-fp stay out of it).
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target vorna vorna-cli pekto vorna_install_files
 rm -f "$BUILD_DIR"/vorna_*.deb
 (cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
 deb=$(ls "$BUILD_DIR"/vorna_*.deb)
 echo "$deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 
 step "validators"
 unpacked=$(mktemp -d)
