@@ -4,7 +4,8 @@
 #   2. desktop-file-validate, appstreamcli validate --no-net and lintian on the package's files
 #      (lintian: errors fail, warnings are listed);
 #   3. apt-get install ./vorna_*.deb, then from the installed paths: vorna --version,
-#      vorna-cli info on the example, and xdg-mime naming VORNA for a .mca file;
+#      vorna-cli info on the example, the program started offscreen on the example (its window
+#      saved as BUILD_DIR/installed-vorna.png), and xdg-mime naming VORNA for a .mca file;
 #   4. apt-get remove vorna, and nothing of it left behind.
 # Runs as root (apt-get); needs no network beyond what apt already has for the dependencies.
 #   packaging/check-package.sh [BUILD_DIR]     default: build-deb beside the sources
@@ -72,6 +73,18 @@ echo "$version"
 [[ "$version" == "vorna $(dpkg-query -W -f='${Version}' vorna)" ]]
 /usr/bin/vorna-cli info /usr/share/vorna/examples/fe55.mca >"$unpacked/info.json"
 python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print("vorna-cli info: tag", d["tag"], "channels", d["channels"], "total_counts", d["total_counts"])' "$unpacked/info.json"
+
+# The installed program itself: started offscreen with the example open (a fresh profile that
+# skips the start dialog, a simulated analyzer instead of real ports), pictured, and closed.
+shot="$BUILD_DIR/installed-vorna.png"
+rm -f "$shot"
+mkdir -p "$unpacked/run/.config/Quorix"
+printf '[Standard]\nstart_dlg_show=0\nsave_on_exit=0\n' >"$unpacked/run/.config/Quorix/Lumo.ini"
+env -i PATH="$PATH" HOME="$unpacked/run" XDG_RUNTIME_DIR="$unpacked/run" QT_QPA_PLATFORM=offscreen \
+    VORNA_SIMULATE=kestrela VORNA_SCREENSHOT="$shot" timeout 60 \
+    /usr/bin/vorna /usr/share/vorna/examples/fe55.mca >/dev/null 2>&1
+[[ -s "$shot" ]]
+echo "/usr/bin/vorna started with the example and saved its window: $shot"
 
 step "file association"
 # A fresh user: nothing of the desktop's own choice in the way of the system's caches, which the

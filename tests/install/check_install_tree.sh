@@ -3,10 +3,12 @@
 # on: every file in its place, the desktop entry and AppStream metainfo valid and agreeing with
 # each other, one version everywhere, --help and --version without a display, the man pages
 # free of groff warnings, and a .mca file opening with VORNA by default.
-#   check_install_tree.sh BUILD_DIR VERSION
+#   check_install_tree.sh BUILD_DIR VERSION DATA_FROM_BIN
+# DATA_FROM_BIN is where the program looks for its data, relative to its own folder.
 set -euo pipefail
 build=$1
 version=$2
+data_from_bin=$3
 app=org.vorna.Vorna
 
 stage=$(mktemp -d)
@@ -31,6 +33,10 @@ for f in bin/vorna bin/vorna-cli "${lib:-lib/libpekto.so.1}" include/pekto.h \
     share/doc/vorna/copyright share/doc/vorna/changelog.gz; do
     [[ -f "$prefix/$f" ]] || fail "not installed: $f"
 done
+
+# The installed program finds its guide where the install put it.
+[[ -f "$prefix/bin/$data_from_bin/manual/index.html" ]] ||
+    fail "the program looks for its guide in bin/$data_from_bin/manual, not installed there"
 
 # An icon in an NxN folder must be NxN pixels, or the theme scales the wrong one.
 for size in 48 128 256; do
@@ -83,6 +89,16 @@ for c in $commands; do
     zcat "$prefix/share/man/man1/vorna-cli.1.gz" | grep -q "^\.BI\? \"\?$c\b" ||
         fail "vorna-cli.1 does not describe '$c'"
 done
+
+# The installed program starts (its libraries and Qt plugins found) with the installed example
+# open, and quits once its window is shown. The profile skips the start dialog; the simulated
+# analyzer keeps real ports out of it.
+mkdir -p "$stage/run/.config/Quorix"
+printf '[Standard]\nstart_dlg_show=0\nsave_on_exit=0\n' >"$stage/run/.config/Quorix/Lumo.ini"
+env -i PATH="$PATH" HOME="$stage/run" XDG_RUNTIME_DIR="$stage/run" QT_QPA_PLATFORM=offscreen \
+    VORNA_QUIT_WHEN_SHOWN=1 VORNA_SIMULATE=kestrela timeout 60 \
+    "$prefix/bin/vorna" "$prefix/share/vorna/examples/fe55.mca" >/dev/null 2>&1 ||
+    fail "the installed vorna did not start and quit (exit $?)"
 
 # The installed vorna-cli reads the installed example.
 out=$("$prefix/bin/vorna-cli" info "$prefix/share/vorna/examples/fe55.mca") || fail "vorna-cli info exit $?"
