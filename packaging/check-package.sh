@@ -6,7 +6,7 @@
 #   3. apt-get install ./vorna_*.deb, then from the installed paths: vorna --version,
 #      vorna-cli info on the example, the program started offscreen on the example (its window
 #      saved as BUILD_DIR/installed-vorna.png), and xdg-mime naming VORNA for a .mca file;
-#   4. apt-get remove vorna, and nothing of it left behind.
+#   4. apt-get remove vorna, nothing of it left behind, then dpkg --purge.
 # Runs as root (apt-get); needs no network beyond what apt already has for the dependencies.
 #   packaging/check-package.sh [BUILD_DIR]     default: build-deb beside the sources
 set -euo pipefail
@@ -109,4 +109,6 @@ if [[ "$(env -i PATH="$PATH" HOME="$home" xdg-mime query default application/x-v
     echo "the .mca association outlived the package" >&2
     exit 1
 fi
-echo "removed; check-package: all steps passed"
+# The postrm (CPack's ldconfig call) keeps dpkg's record until a purge: leave no trace.
+$sudo dpkg --purge vorna >/dev/null
+echo "removed and purged; check-package: all steps passed"
